@@ -23,5 +23,7 @@ errors::Result<JWTClaims> ParseClaims(std::string_view token);
 
 // True when the claims cannot be read or `Exp` - 30 lies before now.
 bool IsTokenExpired(std::string_view token);
+// The same test against `now`, seconds since the Unix epoch.
+bool IsTokenExpired(std::string_view token, std::int64_t now);
 
 }  // namespace auth

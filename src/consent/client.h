@@ -1,0 +1,33 @@
+// Client of the consent service: four read-only GETs whose 200 answers are
+// returned exactly as received (possibly empty, possibly not JSON).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "errors/error.h"
+#include "http/client.h"
+
+namespace consent {
+
+class Client {
+ public:
+  explicit Client(std::string base_url);
+
+  errors::Result<std::string> CheckConsent(std::string_view token) const;
+  errors::Result<std::string> ListConsents(std::string_view token) const;
+  errors::Result<std::string> CheckStorageConsent(std::string_view token) const;
+  errors::Result<std::string> ListStorageConsents(std::string_view token) const;
+
+ private:
+  errors::Result<std::string> get(std::string_view token, std::string_view path) const;
+
+  std::string baseURL;
+  http::Client httpClient;  // no overall time limit
+};
+
+// A client for cfg.ConsentURL.
+Client NewClient(const config::Config& cfg);
+
+}  // namespace consent
