@@ -2,7 +2,15 @@
 #include <memory>
 #include <string>
 
+#include "auth/claims.h"
+#include "auth/client.h"
+#include "auth/provider.h"
+#include "auth/tokens.h"
+#include "auth/wire.h"
+#include "cli/auth_output.h"
 #include "cli/commands.h"
+#include "cli/output.h"
+#include "config/config.h"
 
 namespace cli {
 namespace {
@@ -25,8 +33,19 @@ std::unique_ptr<Command> newLoginCmd() {
   cmd->MarkFlagRequired("email");
   cmd->MarkFlagRequired("password");
   cmd->handler = [options](Command&, const Args&) -> errors::Status {
-    // TODO(handler): sign in with options->email / options->password / options->mfa_code.
-    return errors::Error("not implemented");
+    const auth::Client client(config::Load().AuthURL);
+    auto login = client.Login(options->email, options->password);
+    if (login) return saveAndPrintLogin(*login);
+    // Only the unwrapped demand for a second factor is recognised.
+    const auto* mfa = login.error().As<auth::ErrMFARequired>();
+    if (mfa == nullptr) return login.error();
+    if (options->mfa_code.empty()) {
+      PrintMFAChallenge(mfa->MFAToken);
+      return errors::Status::Ok();
+    }
+    auto verified = client.MFAVerify(mfa->MFAToken, options->mfa_code);
+    if (!verified) return verified.error();
+    return saveAndPrintLogin(*verified);
   };
   return cmd;
 }
@@ -44,8 +63,10 @@ std::unique_ptr<Command> newMFAVerifyCmd() {
   cmd->MarkFlagRequired("mfa-token");
   cmd->MarkFlagRequired("code");
   cmd->handler = [options](Command&, const Args&) -> errors::Status {
-    // TODO(handler): verify options->mfa_token with options->code.
-    return errors::Error("not implemented");
+    const auth::Client client(config::Load().AuthURL);
+    auto verified = client.MFAVerify(options->mfa_token, options->code);
+    if (!verified) return verified.error();
+    return saveAndPrintLogin(*verified);
   };
   return cmd;
 }
@@ -54,8 +75,14 @@ std::unique_ptr<Command> newLogoutCmd() {
   auto cmd = std::make_unique<Command>("logout");
   cmd->short_description = "Logout and clear stored tokens";
   cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler)
-    return errors::Error("not implemented");
+    // Best effort: neither the service's answer nor a missing file matters.
+    const config::Config cfg = config::Load();
+    if (auto tokens = auth::LoadTokens()) {
+      (void)auth::NewClient(cfg).Logout(tokens->AccessToken);
+    }
+    (void)auth::ClearTokens();
+    PrintOK("Logged out successfully.");
+    return errors::Status::Ok();
   };
   return cmd;
 }
@@ -64,8 +91,15 @@ std::unique_ptr<Command> newRefreshCmd() {
   auto cmd = std::make_unique<Command>("refresh");
   cmd->short_description = "Manually refresh the access token";
   cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler)
-    return errors::Error("not implemented");
+    const config::Config cfg = config::Load();
+    auto tokens = auth::LoadTokens();
+    if (!tokens) return tokens.error();
+    auto renewed = auth::NewClient(cfg).Refresh(tokens->RefreshToken);
+    if (!renewed) return renewed.error();
+    errors::Status saved = auth::SaveTokens({renewed->AccessToken, renewed->RefreshToken});
+    if (!saved) return saved;
+    PrintOK("Token refreshed successfully.");
+    return errors::Status::Ok();
   };
   return cmd;
 }
@@ -74,8 +108,25 @@ std::unique_ptr<Command> newStatusCmd() {
   auto cmd = std::make_unique<Command>("status");
   cmd->short_description = "Show current authentication status";
   cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler)
-    return errors::Error("not implemented");
+    // Works on the token file alone: no configuration, no request.
+    auto tokens = auth::LoadTokens();
+    if (!tokens) {
+      if (IsTableFormat()) {
+        PrintText("Not logged in.\n");
+      } else {
+        PrintJSON({{"status", std::string("not_logged_in")}});
+      }
+      return errors::Status::Ok();
+    }
+    auto claims = auth::ParseClaims(tokens->AccessToken);
+    if (!claims) return errors::Error::Wrap("invalid token", claims.error());
+    const bool expired = auth::IsTokenExpired(tokens->AccessToken);
+    if (IsTableFormat()) {
+      PrintText(StatusLines(*claims, expired));
+    } else {
+      PrintJSON(StatusRecord(*claims, expired));
+    }
+    return errors::Status::Ok();
   };
   return cmd;
 }
@@ -84,8 +135,17 @@ std::unique_ptr<Command> newMeCmd() {
   auto cmd = std::make_unique<Command>("me");
   cmd->short_description = "Get current user profile";
   cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler)
-    return errors::Error("not implemented");
+    const config::Config cfg = config::Load();
+    auto token = auth::GetValidToken(cfg);
+    if (!token) return token.error();
+    auto profile = auth::NewClient(cfg).GetProfile(*token);
+    if (!profile) return profile.error();
+    if (IsTableFormat()) {
+      PrintText(ProfileLines(*profile));
+    } else {
+      PrintJSONRecord(auth::wire::EncodeUserProfile(*profile));
+    }
+    return errors::Status::Ok();
   };
   return cmd;
 }

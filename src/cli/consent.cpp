@@ -1,8 +1,13 @@
 // The `consent` group: the user's consent and storage-consent records.
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "auth/provider.h"
 #include "cli/commands.h"
+#include "cli/output.h"
+#include "config/config.h"
+#include "consent/client.h"
 
 namespace cli {
 namespace {
@@ -10,43 +15,49 @@ namespace {
 using command::Args;
 using command::Command;
 
+using ConsentOperation =
+    errors::Result<std::string> (consent::Client::*)(std::string_view token) const;
+
+// The road of every leaf: configuration, a valid token, one call, the answer
+// printed as received. Errors pass through unchanged.
+command::Handler consentHandler(ConsentOperation operation) {
+  return [operation](Command&, const Args&) -> errors::Status {
+    const config::Config cfg = config::Load();
+    const errors::Result<std::string> token = auth::GetValidToken(cfg);
+    if (!token) return token.error();
+    const consent::Client client = consent::NewClient(cfg);
+    const errors::Result<std::string> body = (client.*operation)(*token);
+    if (!body) return body.error();
+    PrintRawJSON(*body);
+    return errors::Status::Ok();
+  };
+}
+
 std::unique_ptr<Command> newConsentCheckCmd() {
   auto cmd = std::make_unique<Command>("check");
   cmd->short_description = "Check your consent status";
-  cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler): CheckConsent.
-    return errors::Error("not implemented");
-  };
+  cmd->handler = consentHandler(&consent::Client::CheckConsent);
   return cmd;
 }
 
 std::unique_ptr<Command> newConsentListCmd() {
   auto cmd = std::make_unique<Command>("list");
   cmd->short_description = "List all consents";
-  cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler): ListConsents.
-    return errors::Error("not implemented");
-  };
+  cmd->handler = consentHandler(&consent::Client::ListConsents);
   return cmd;
 }
 
 std::unique_ptr<Command> newStorageCheckCmd() {
   auto cmd = std::make_unique<Command>("check");
   cmd->short_description = "Check storage consent status";
-  cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler): CheckStorageConsent.
-    return errors::Error("not implemented");
-  };
+  cmd->handler = consentHandler(&consent::Client::CheckStorageConsent);
   return cmd;
 }
 
 std::unique_ptr<Command> newStorageListCmd() {
   auto cmd = std::make_unique<Command>("list");
   cmd->short_description = "List all storage consents";
-  cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler): ListStorageConsents.
-    return errors::Error("not implemented");
-  };
+  cmd->handler = consentHandler(&consent::Client::ListStorageConsents);
   return cmd;
 }
 

@@ -1,9 +1,14 @@
 // The `transactions` group (alias `tx`): queries of the transactions service.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "auth/provider.h"
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "command/arg_checks.h"
+#include "config/config.h"
+#include "transactions/client.h"
 #include "transactions/list_request.h"
 
 namespace cli {
@@ -12,6 +17,22 @@ namespace {
 using command::Args;
 using command::Command;
 using transactions::ListRequest;
+
+using TxCall =
+    std::function<errors::Result<std::string>(const transactions::Client&, const std::string&)>;
+
+// The road of every leaf: configuration, a valid token, one call, the answer
+// printed as received. Errors pass through unchanged.
+errors::Status runTxCall(const TxCall& call) {
+  const config::Config cfg = config::Load();
+  const errors::Result<std::string> token = auth::GetValidToken(cfg);
+  if (!token) return token.error();
+  const transactions::Client client = transactions::NewClient(cfg);
+  const errors::Result<std::string> body = call(client, *token);
+  if (!body) return body.error();
+  PrintRawJSON(*body);
+  return errors::Status::Ok();
+}
 
 // The filter every listing leaf shares; --project-id is required.
 void addTxFilterFlags(Command& cmd, ListRequest& req) {
@@ -46,8 +67,9 @@ std::unique_ptr<Command> newTxListCmd() {
   auto req = std::make_shared<ListRequest>();
   addTxFilterFlags(*cmd, *req);
   cmd->handler = [req](Command&, const Args&) -> errors::Status {
-    // TODO(handler): List with *req.
-    return errors::Error("not implemented");
+    return runTxCall([&](const transactions::Client& client, const std::string& token) {
+      return client.List(token, *req);
+    });
   };
   return cmd;
 }
@@ -56,9 +78,10 @@ std::unique_ptr<Command> newTxGetCmd() {
   auto cmd = std::make_unique<Command>("get <transaction-id>");
   cmd->short_description = "Get transaction by ID";
   cmd->arg_check = command::ExactArgs(1);
-  cmd->handler = [](Command&, const Args&) -> errors::Status {
-    // TODO(handler): GetByID with args[0].
-    return errors::Error("not implemented");
+  cmd->handler = [](Command&, const Args& args) -> errors::Status {
+    return runTxCall([&](const transactions::Client& client, const std::string& token) {
+      return client.GetByID(token, args[0]);
+    });
   };
   return cmd;
 }
@@ -73,8 +96,11 @@ std::unique_ptr<Command> newTxSearchCmd() {
   auto options = std::make_shared<Options>();
   addTxSearchFlags(*cmd, options->req, &options->flagged);
   cmd->handler = [options](Command&, const Args&) -> errors::Status {
-    // TODO(handler): Search with options->req (WantedFlag from options->flagged).
-    return errors::Error("not implemented");
+    // Only a flagged-only search is filtered; false is never sent.
+    if (options->flagged) options->req.WantedFlag = true;
+    return runTxCall([&](const transactions::Client& client, const std::string& token) {
+      return client.Search(token, options->req);
+    });
   };
   return cmd;
 }
@@ -85,8 +111,9 @@ std::unique_ptr<Command> newTxSessionsCmd() {
   auto req = std::make_shared<ListRequest>();
   addTxFilterFlags(*cmd, *req);
   cmd->handler = [req](Command&, const Args&) -> errors::Status {
-    // TODO(handler): Sessions with *req.
-    return errors::Error("not implemented");
+    return runTxCall([&](const transactions::Client& client, const std::string& token) {
+      return client.Sessions(token, *req);
+    });
   };
   return cmd;
 }
@@ -97,8 +124,9 @@ std::unique_ptr<Command> newTxCountCmd() {
   auto req = std::make_shared<ListRequest>();
   addTxSearchFlags(*cmd, *req);
   cmd->handler = [req](Command&, const Args&) -> errors::Status {
-    // TODO(handler): Count with *req.
-    return errors::Error("not implemented");
+    return runTxCall([&](const transactions::Client& client, const std::string& token) {
+      return client.Count(token, *req);
+    });
   };
   return cmd;
 }

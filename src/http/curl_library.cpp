@@ -31,6 +31,7 @@ errors::Result<CurlApi> OpenCurl(const char* soname) {
   Resolve(lib, "curl_easy_perform", api.easy_perform, missing);
   Resolve(lib, "curl_easy_getinfo", api.easy_getinfo, missing);
   Resolve(lib, "curl_easy_cleanup", api.easy_cleanup, missing);
+  Resolve(lib, "curl_easy_reset", api.easy_reset, missing);
   Resolve(lib, "curl_easy_strerror", api.easy_strerror, missing);
   Resolve(lib, "curl_slist_append", api.slist_append, missing);
   Resolve(lib, "curl_slist_free_all", api.slist_free_all, missing);

@@ -129,7 +129,7 @@ ObjectBuilder& ObjectBuilder::AddInt(std::string_view key, std::int64_t value) {
 std::string ObjectBuilder::Finish() {
   std::string done = std::move(out_);
   done.push_back('}');
-  out_ = "{";
+  out_.assign(1, '{');
   return done;
 }
 

@@ -74,6 +74,16 @@ struct LoopbackServer::Impl {
     }
     req.body = in.body;
     req.local_port = in.local_port;
+    // httplib prefers brotli when offered, at a setting that compresses well
+    // under 1 MB/s; large test answers would take seconds. gzip stays on.
+    // The request object is this connection's own, so rewriting it is safe.
+    auto& headers = const_cast<httplib::Headers&>(in.headers);
+    auto [first, last] = headers.equal_range("Accept-Encoding");
+    for (auto it = first; it != last; ++it) {
+      std::string& value = it->second;
+      for (size_t at; (at = value.find("br")) != std::string::npos;)
+        value.replace(at, 2, "x-none");
+    }
     {
       std::lock_guard lock(mu);
       records.push_back(req);

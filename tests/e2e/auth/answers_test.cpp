@@ -53,7 +53,7 @@ TEST_F(AnswersTest, LoginFailures) {
        {"decoding MFA data: ", true}},
   };
   for (const AnswerCase& c : cases) {
-    server.On("POST", "/login", Reply{.status = c.status, .body = c.body});
+    server.On("POST", "/login", Reply(c.status, c.body));
     auto r = Run({"auth", "login", "--email", "e", "--password", "p"});
     ExpectMessage(r, c.outcome, std::to_string(c.status) + " " + c.body);
     EXPECT_FALSE(support::PathExists(TokensPath()));
@@ -61,20 +61,32 @@ TEST_F(AnswersTest, LoginFailures) {
 }
 
 TEST_F(AnswersTest, NullDataIsAnEmptyRecordAndTrailingTextIsIgnored) {
-  server.On("POST", "/login", Reply{.body = R"({"message":"ok","data":null})"});
+  server.On("POST", "/login", Reply(200, R"({"message":"ok","data":null})"));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "{\n  \"email\": \"\",\n  \"role\": \"\",\n  \"status\": \"ok\"\n}\n");
   EXPECT_EQ(TokenFileBytes(), TokenFile("", ""));
 
-  server.On(
-      "POST", "/login",
-      Reply{.body = Envelope(R"({"access_token":"A","email":"e@x","role":"r"})") + "<html>junk{",
-            .content_type = "text/html"});
+  server.On("POST", "/login",
+            Reply(200, Envelope(R"({"access_token":"A","email":"e@x","role":"r"})") + "<html>junk{")
+                .ContentType("text/html"));
   r = Run({"auth", "login", "--email", "e", "--password", "p", "--format", "table"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "Login successful!\nEmail: e@x\nRole: r\n");
   EXPECT_EQ(TokenFileBytes(), TokenFile("A", ""));
+}
+
+TEST_F(AnswersTest, ABodyCutShortFailsAtTheStepThatWasReading) {
+  // The connection drops halfway through the announced length.
+  server.On("POST", "/login",
+            Reply(200, R"({"message":"ok","data":{"access_tok)").Send(Reply::Transfer::kCutShort));
+  auto r = Run({"auth", "login", "--email", "e", "--password", "p"});
+  ExpectMessage(r, {"decoding response: ", true}, "200 cut short");
+
+  server.On("POST", "/login", Reply(502, "upstream fa").Send(Reply::Transfer::kCutShort));
+  r = Run({"auth", "login", "--email", "e", "--password", "p"});
+  ExpectMessage(r, {"API error (502): upstream fa"}, "502 cut short");
+  EXPECT_FALSE(support::PathExists(TokensPath()));
 }
 
 TEST_F(AnswersTest, RefreshFailuresKeepTheStoredPair) {
@@ -89,7 +101,7 @@ TEST_F(AnswersTest, RefreshFailuresKeepTheStoredPair) {
   const std::string access = TokenExpiringAt(Now() + 3600);
   for (const AnswerCase& c : cases) {
     StoreTokens(access, "R-1");
-    server.On("POST", "/refresh", Reply{.status = c.status, .body = c.body});
+    server.On("POST", "/refresh", Reply(c.status, c.body));
     auto r = Run({"auth", "refresh"});
     ExpectMessage(r, c.outcome, std::to_string(c.status) + " " + c.body);
     EXPECT_EQ(TokenFileBytes(), TokenFile(access, "R-1"));
@@ -106,7 +118,7 @@ TEST_F(AnswersTest, ProfileFailures) {
   };
   StoreTokens(TokenExpiringAt(Now() + 3600), "R-1");
   for (const AnswerCase& c : cases) {
-    server.On("GET", "/me", Reply{.status = c.status, .body = c.body});
+    server.On("GET", "/me", Reply(c.status, c.body));
     auto r = Run({"auth", "me"});
     ExpectMessage(r, c.outcome, std::to_string(c.status) + " " + c.body);
   }
@@ -137,7 +149,7 @@ TEST_F(AnswersTest, UnusableBaseURLGivesEachOperationsTransportMessage) {
 }
 
 TEST_F(AnswersTest, BaseURLIsJoinedWithoutTrimmingSlashes) {
-  server.On("*", "*", Reply{.body = Envelope(R"({"access_token":"A"})")});
+  server.On("*", "*", Reply(200, Envelope(R"({"access_token":"A"})")));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p"},
                {{"ORVANTA_AUTH_URL", server.url() + "/"}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -149,7 +161,7 @@ TEST_F(AnswersTest, BaseURLIsJoinedWithoutTrimmingSlashes) {
 // Waits out the real 30-second limit once.
 TEST_F(AnswersTest, AServiceThatNeverAnswersIsGivenUpAfterThirtySeconds) {
   server.On("POST", "/login",
-            Reply{.body = Envelope(R"({"access_token":"A"})"), .delay = std::chrono::seconds(50)});
+            Reply(200, Envelope(R"({"access_token":"A"})")).Delay(std::chrono::seconds(50)));
   const auto start = std::chrono::steady_clock::now();
   auto r = Run({"auth", "login", "--email", "e", "--password", "p"});
   const auto elapsed = std::chrono::steady_clock::now() - start;

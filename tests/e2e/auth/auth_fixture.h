@@ -42,7 +42,7 @@ inline std::string TokenExpiringAt(
 }
 
 class AuthE2E : public ::testing::Test {
- protected:
+ public:
   support::TempDir home;
   support::LoopbackServer server;
 

@@ -21,7 +21,7 @@ constexpr char kMFAChallenge[] =
 using LoginTest = AuthE2E;
 
 TEST_F(LoginTest, SendsCredentialsAndStoresThePair) {
-  server.On("POST", "/login", Reply{.body = Envelope(kLoginData)});
+  server.On("POST", "/login", Reply(200, Envelope(kLoginData)));
   auto r = Run({"auth", "login", "--email", "a@b.co", "--password", "p<w>\"d&"});
 
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -57,7 +57,7 @@ TEST_F(LoginTest, TableFormShowsTheProjectOnlyWhenThereIsOne) {
        "Login successful!\nEmail: e@x\nRole: r\n"},
   };
   for (const Case& c : cases) {
-    server.On("POST", "/login", Reply{.body = Envelope(c.data)});
+    server.On("POST", "/login", Reply(200, Envelope(c.data)));
     auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--format", "table"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, c.want);
@@ -66,8 +66,8 @@ TEST_F(LoginTest, TableFormShowsTheProjectOnlyWhenThereIsOne) {
 
 TEST_F(LoginTest, NoProjectMeansNoProjectKeysInJSON) {
   server.On("POST", "/login",
-            Reply{.body = Envelope(R"({"access_token":"A","email":"e@x","role":"r",)"
-                                   R"("project_role":"lost"})")});
+            Reply(200, Envelope(R"({"access_token":"A","email":"e@x","role":"r",)"
+                                R"("project_role":"lost"})")));
   // Only the exact word "table" selects the table form.
   auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--format", "TABLE"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -79,8 +79,8 @@ TEST_F(LoginTest, NoProjectMeansNoProjectKeysInJSON) {
 TEST_F(LoginTest, MFAChallengeIsJSONEvenInTableFormAndLeavesTokensAlone) {
   StoreTokens("OLD-A", "OLD-R");
   server.On("POST", "/login",
-            Reply{.body = Envelope(R"({"mfa_token":"mfa-tok","message":"enter code"})",
-                                   "MFA verification required")});
+            Reply(200, Envelope(R"({"mfa_token":"mfa-tok","message":"enter code"})",
+                                "MFA verification required")));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--format", "table"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -93,7 +93,7 @@ TEST_F(LoginTest, MFAMessageMustMatchExactly) {
   // Anything but the exact text is an ordinary sign-in.
   for (const char* message :
        {"MFA verification required.", "mfa verification required", " MFA verification required"}) {
-    server.On("POST", "/login", Reply{.body = Envelope(kLoginData, message)});
+    server.On("POST", "/login", Reply(200, Envelope(kLoginData, message)));
     auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--format", "table"});
     EXPECT_EQ(r.exit_code, 0) << message << r.err;
     EXPECT_EQ(r.out.rfind("Login successful!\n", 0), 0u) << message;
@@ -101,7 +101,7 @@ TEST_F(LoginTest, MFAMessageMustMatchExactly) {
 }
 
 TEST_F(LoginTest, MFAChallengeWithoutTokenGivesAnEmptyOne) {
-  server.On("POST", "/login", Reply{.body = Envelope("{}", "MFA verification required")});
+  server.On("POST", "/login", Reply(200, Envelope("{}", "MFA verification required")));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("\"mfa_token\": \"\",\n"), std::string::npos) << r.out;
@@ -109,10 +109,9 @@ TEST_F(LoginTest, MFAChallengeWithoutTokenGivesAnEmptyOne) {
 
 TEST_F(LoginTest, MFACodeCompletesTheSignInWithTheSameService) {
   server.On("POST", "/login",
-            Reply{.body = Envelope(R"({"mfa_token":"mfa-tok"})", "MFA verification required")});
+            Reply(200, Envelope(R"({"mfa_token":"mfa-tok"})", "MFA verification required")));
   // A verification answer with the MFA message is still a success.
-  server.On("POST", "/mfa/verify",
-            Reply{.body = Envelope(kLoginData, "MFA verification required")});
+  server.On("POST", "/mfa/verify", Reply(200, Envelope(kLoginData, "MFA verification required")));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--mfa-code", "123456",
                 "--format", "table"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -128,7 +127,7 @@ TEST_F(LoginTest, MFACodeCompletesTheSignInWithTheSameService) {
 }
 
 TEST_F(LoginTest, MFACodeIsIgnoredWhenNoSecondStepIsAsked) {
-  server.On("POST", "/login", Reply{.body = Envelope(kLoginData)});
+  server.On("POST", "/login", Reply(200, Envelope(kLoginData)));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--mfa-code", "123456"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(server.request_count(), 1u);
@@ -137,8 +136,8 @@ TEST_F(LoginTest, MFACodeIsIgnoredWhenNoSecondStepIsAsked) {
 
 TEST_F(LoginTest, WrongMFACodeFailsAndSavesNothing) {
   server.On("POST", "/login",
-            Reply{.body = Envelope(R"({"mfa_token":"mfa-tok"})", "MFA verification required")});
-  server.On("POST", "/mfa/verify", Reply{.status = 401, .body = R"({"message":"invalid code"})"});
+            Reply(200, Envelope(R"({"mfa_token":"mfa-tok"})", "MFA verification required")));
+  server.On("POST", "/mfa/verify", Reply(401, R"({"message":"invalid code"})"));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p", "--mfa-code", "000000"});
   ExpectFailure(r, R"(API error (401): {"message":"invalid code"})");
   EXPECT_FALSE(support::PathExists(TokensPath()));
@@ -151,7 +150,7 @@ TEST_F(LoginTest, MissingFlagsAreRefusedBeforeAnyRequest) {
 }
 
 TEST_F(LoginTest, MFAVerifyCommandStoresThePair) {
-  server.On("POST", "/mfa/verify", Reply{.body = Envelope(kLoginData)});
+  server.On("POST", "/mfa/verify", Reply(200, Envelope(kLoginData)));
   auto r = Run({"auth", "mfa-verify", "--mfa-token", "mt", "--code", "42"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -165,7 +164,7 @@ TEST_F(LoginTest, MFAVerifyCommandStoresThePair) {
 
 TEST_F(LoginTest, MFAVerifyRefusedLeavesTokensAlone) {
   StoreTokens("OLD-A", "OLD-R");
-  server.On("POST", "/mfa/verify", Reply{.status = 400, .body = "expired challenge"});
+  server.On("POST", "/mfa/verify", Reply(400, "expired challenge"));
   auto r = Run({"auth", "mfa-verify", "--mfa-token", "mt", "--code", "42", "--format", "table"});
   ExpectFailure(r, "API error (400): expired challenge");
   EXPECT_EQ(TokenFileBytes(), TokenFile("OLD-A", "OLD-R"));
@@ -174,7 +173,7 @@ TEST_F(LoginTest, MFAVerifyRefusedLeavesTokensAlone) {
 TEST_F(LoginTest, UnwritableStateFolderFailsWithoutOutput) {
   // A plain file where the state folder should be.
   ASSERT_TRUE(support::WriteFile(StateDir(), "not a folder"));
-  server.On("POST", "/login", Reply{.body = Envelope(kLoginData)});
+  server.On("POST", "/login", Reply(200, Envelope(kLoginData)));
   auto r = Run({"auth", "login", "--email", "e", "--password", "p"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
@@ -185,7 +184,7 @@ TEST(LoginOverHTTPS, TrustsTheCertificateNamedBySSLCertFile) {
   support::TempDir home;
   support::LoopbackServer server(support::LoopbackServer::Scheme::kHttps);
   ASSERT_TRUE(server.ok());
-  server.On("POST", "/login", Reply{.body = Envelope(kLoginData)});
+  server.On("POST", "/login", Reply(200, Envelope(kLoginData)));
   support::ProcessSpec spec;
   spec.args = {"auth", "login", "--email", "e", "--password", "p", "--format", "table"};
   spec.env = {{"HOME", home.path()}, {"ORVANTA_AUTH_URL", server.url()}};

@@ -17,7 +17,7 @@ TEST_F(LogoutTest, SignsOutWithTheStoredTokenAsIsAndRemovesTheFile) {
   // Expired, yet sent unrenewed; the service's refusal changes nothing.
   const std::string access = TokenExpiringAt(1000);
   StoreTokens(access, "R-1");
-  server.On("DELETE", "/logout", Reply{.status = 500, .body = "down"});
+  server.On("DELETE", "/logout", Reply(500, "down"));
   auto r = Run({"auth", "logout"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -45,7 +45,9 @@ TEST_F(LogoutTest, AlwaysSucceeds) {
       {"unreachable service", TokenFile("A", "R"), "http://127.0.0.1:1"},
   };
   for (const Case& c : cases) {
-    if (c.file) ASSERT_TRUE(support::WriteFile(TokensPath(), *c.file));
+    if (c.file) {
+      ASSERT_TRUE(support::WriteFile(TokensPath(), *c.file));
+    }
     std::map<std::string, std::optional<std::string>> env;
     if (!c.auth_url.empty()) env["ORVANTA_AUTH_URL"] = c.auth_url;
     auto r = Run({"auth", "logout", "--format", "table"}, env);
@@ -63,7 +65,7 @@ using RefreshTest = AuthE2E;
 TEST_F(RefreshTest, AsksTheServiceEvenForAValidTokenAndStoresTheNewPair) {
   StoreTokens(TokenExpiringAt(kYear2100), "R-1");
   server.On("POST", "/refresh",
-            Reply{.body = Envelope(R"({"access_token":"A-2","refresh_token":"R-2"})")});
+            Reply(200, Envelope(R"({"access_token":"A-2","refresh_token":"R-2"})")));
   auto r = Run({"auth", "refresh"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, kStatusOK);
@@ -76,7 +78,7 @@ TEST_F(RefreshTest, AsksTheServiceEvenForAValidTokenAndStoresTheNewPair) {
   EXPECT_EQ(requests[0].body, R"({"refresh_token":"R-1"})");
   EXPECT_EQ(TokenFileBytes(), TokenFile("A-2", "R-2"));
 
-  server.On("POST", "/refresh", Reply{.body = Envelope(R"({"access_token":"A-3"})")});
+  server.On("POST", "/refresh", Reply(200, Envelope(R"({"access_token":"A-3"})")));
   r = Run({"auth", "refresh", "--format", "table"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "Token refreshed successfully.\n");
@@ -95,7 +97,9 @@ TEST_F(StatusTest, NotLoggedInIsNoFailure) {
   for (const std::optional<std::string>& file :
        {std::optional<std::string>(), std::optional<std::string>("garbage"),
         std::optional<std::string>(TokenFile("", "R"))}) {
-    if (file) ASSERT_TRUE(support::WriteFile(TokensPath(), *file));
+    if (file) {
+      ASSERT_TRUE(support::WriteFile(TokensPath(), *file));
+    }
     auto table = Run({"auth", "status", "--format", "table"});
     EXPECT_EQ(table.exit_code, 0);
     EXPECT_EQ(table.out, "Not logged in.\n");
@@ -195,7 +199,7 @@ constexpr char kProfileData[] =
 TEST_F(MeTest, PrintsTheProfileInFieldOrder) {
   const std::string access = TokenExpiringAt(kYear2100);
   StoreTokens(access, "R-1");
-  server.On("GET", "/me", Reply{.body = Envelope(kProfileData)});
+  server.On("GET", "/me", Reply(200, Envelope(kProfileData)));
   auto r = Run({"auth", "me"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -227,7 +231,7 @@ TEST_F(MeTest, PrintsTheProfileInFieldOrder) {
 
 TEST_F(MeTest, MissingFieldsAreEmptyStrings) {
   StoreTokens(TokenExpiringAt(kYear2100), "R-1");
-  server.On("GET", "/me", Reply{.body = Envelope(R"({"email":"a@b.co","extra":[1,2]})")});
+  server.On("GET", "/me", Reply(200, Envelope(R"({"email":"a@b.co","extra":[1,2]})")));
   auto r = Run({"auth", "me"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -239,10 +243,9 @@ TEST_F(MeTest, MissingFieldsAreEmptyStrings) {
 TEST_F(MeTest, RenewsAnExpiringTokenFirst) {
   StoreTokens(TokenExpiringAt(Now() + 20), "R-1");
   const std::string renewed = TokenExpiringAt(kYear2100);
-  server.On(
-      "POST", "/refresh",
-      Reply{.body = Envelope(R"({"access_token":")" + renewed + R"(","refresh_token":"R-2"})")});
-  server.On("GET", "/me", Reply{.body = Envelope(kProfileData)});
+  server.On("POST", "/refresh",
+            Reply(200, Envelope(R"({"access_token":")" + renewed + R"(","refresh_token":"R-2"})")));
+  server.On("GET", "/me", Reply(200, Envelope(kProfileData)));
   auto r = Run({"auth", "me", "--format", "table"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out.rfind("Email:    a@b.co\n", 0), 0u);

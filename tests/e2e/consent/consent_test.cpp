@@ -1,6 +1,7 @@
 // The consent leaves: one bare GET each, the answer printed re-indented.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct LeafCase {
   std::vector<std::string> args;
   std::string target;
 };
+
+// Names the case in failure reports instead of dumping its bytes.
+void PrintTo(const LeafCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConsentLeafTest : public ServiceTest, public ::testing::WithParamInterface<LeafCase> {};
 

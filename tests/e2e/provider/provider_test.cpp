@@ -146,7 +146,8 @@ TEST_F(ProviderTest, FailedRenewalLeavesFileUnchanged) {
   }
 
   // No answer at all: the auth service is not listening.
-  config::Config unreachable{.AuthURL = "http://127.0.0.1:1"};
+  config::Config unreachable;
+  unreachable.AuthURL = "http://127.0.0.1:1";
   auto got = auth::GetValidToken(unreachable);
   ASSERT_FALSE(got.ok());
   EXPECT_TRUE(got.error().Message().starts_with("refresh request failed: "))

@@ -2,6 +2,7 @@
 // failures, token problems and command-line mistakes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct StatusCase {
   int status;
   std::string body;
 };
+
+// Names the case in failure reports instead of dumping its bytes.
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << std::to_string(c.status);
+}
 
 class TxStatusTest : public ServiceTest, public ::testing::WithParamInterface<StatusCase> {};
 

@@ -1,6 +1,7 @@
 // What each transactions leaf sends, and how its answer is printed.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct RequestCase {
   std::string target;
   std::string body;
 };
+
+// Names the case in failure reports instead of dumping its bytes.
+void PrintTo(const RequestCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TxRequestTest : public ServiceTest, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -145,6 +151,11 @@ struct BodyCase {
   std::string body;
   std::string printed;
 };
+
+// Names the case in failure reports instead of dumping its bytes.
+void PrintTo(const BodyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TxPrintTest : public ServiceTest, public ::testing::WithParamInterface<BodyCase> {};
 
