@@ -17,7 +17,9 @@ namespace {
 
 constexpr char kNotLoggedIn[] = "not logged in \u2014 run `orvanta-cli auth login`";
 
-std::string tokensPath() { return config::JoinPath(config::Dir(), "tokens.json"); }
+std::string tokensPath() {
+  return config::JoinPath(config::Dir(), "tokens.json");
+}
 
 std::string Encode(const StoredTokens& tokens) {
   std::string compact = json::ObjectBuilder()

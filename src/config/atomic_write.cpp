@@ -22,7 +22,8 @@ std::string RandomSuffix() {
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
   std::string suffix;
-  for (int i = 0; i < 10; ++i) suffix += kAlphabet[pick(device)];
+  for (int i = 0; i < 10; ++i)
+    suffix += kAlphabet[pick(device)];
   return suffix;
 }
 

@@ -31,7 +31,9 @@ std::string_view EnvOrEmpty(const char* name) {
 
 }  // namespace
 
-std::string Dir() { return JoinPath(EnvOrEmpty("HOME"), ".orvanta-cli"); }
+std::string Dir() {
+  return JoinPath(EnvOrEmpty("HOME"), ".orvanta-cli");
+}
 
 Config Load() {
   Config cfg{

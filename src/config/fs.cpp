@@ -61,11 +61,13 @@ errors::Status MakeDirs(const std::string& path, mode_t mode) {
   }
   // Create the parent first; trailing slashes do not name a parent.
   std::size_t end = path.size();
-  while (end > 1 && path[end - 1] == '/') --end;
+  while (end > 1 && path[end - 1] == '/')
+    --end;
   std::size_t slash = path.rfind('/', end - 1);
   if (slash != std::string::npos && slash > 0) {
     std::size_t parent_end = slash;
-    while (parent_end > 1 && path[parent_end - 1] == '/') --parent_end;
+    while (parent_end > 1 && path[parent_end - 1] == '/')
+      --parent_end;
     if (auto status = MakeDirs(path.substr(0, parent_end), mode); !status) return status;
   }
   if (::mkdir(path.c_str(), mode) != 0) {

@@ -63,7 +63,6 @@ errors::Result<Response> Client::Do(const Request& request) const {
     }
     bool same_host = target->host == origin->host && target->port == origin->port;
     Request next = FollowRedirect(request, current, hop.status, hop.redirect_url, same_host);
-    if (next.method.empty()) next.method = "GET";
     if (redirects == kMaxRedirects) {
       return fail(next, "stopped after " + std::to_string(kMaxRedirects) + " redirects");
     }

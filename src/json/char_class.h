@@ -33,11 +33,10 @@ constexpr std::array<bool, 256> MakeDelimiterTable() {
 inline constexpr std::array<bool, 256> kDelimiter = MakeDelimiterTable();
 
 #if defined(__SSE2__)
-// Bit mask of the bytes among the 16 at p that are '"', '\' or, when
+// Bit mask of the bytes among the 16 in `v` that are '"', '\' or, when
 // `controls` is set, below 0x20.
 template <bool controls>
-inline unsigned SpecialMask16(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+inline unsigned SpecialMask16(__m128i v) {
   __m128i hits =
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
   if constexpr (controls) {
@@ -46,6 +45,10 @@ inline unsigned SpecialMask16(const char* p) {
     hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_max_epu8(v, limit), limit));
   }
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+inline __m128i Load16(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 #endif
 
@@ -56,7 +59,7 @@ template <bool controls>
 inline const char* FindStringSpecial(const char* p, const char* end) {
 #if defined(__SSE2__)
   while (end - p >= 16) {
-    const unsigned mask = SpecialMask16<controls>(p);
+    const unsigned mask = SpecialMask16<controls>(Load16(p));
     if (mask != 0) return p + __builtin_ctz(mask);
     p += 16;
   }

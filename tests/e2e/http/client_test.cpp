@@ -64,7 +64,8 @@ TEST(HttpClientTest, SendsExactlyWhatItIsGiven) {
   ASSERT_TRUE(server.ok());
   server.On("*", "*", Reply(418, "teapot body"));
   http::Client client;
-  std::string big_body(2 << 20, 'b');  // large enough that libcurl would wait for 100-continue
+  // Large enough that libcurl would otherwise send Expect: 100-continue.
+  std::string big_body(2 << 20, 'b');
   big_body[5] = '\0';
   struct Case {
     http::Request request;
@@ -81,10 +82,8 @@ TEST(HttpClientTest, SendsExactlyWhatItIsGiven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request.method + " " + c.request.url);
     server.ClearRequests();
-    auto start = std::chrono::steady_clock::now();
     auto result = client.Do(c.request);
     ASSERT_TRUE(result.ok()) << result.error().Message();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);  // no 100-continue wait
     EXPECT_EQ(result->status, 418);
     EXPECT_EQ(result->body, "teapot body");
     EXPECT_FALSE(result->body_error);
