@@ -4,13 +4,17 @@ namespace command {
 
 Command::Command(std::string use_line) : use(std::move(use_line)) {}
 
-std::string Command::Name() const { return use.substr(0, use.find(' ')); }
+std::string Command::Name() const {
+  return use.substr(0, use.find(' '));
+}
 
 std::string Command::CommandPath() const {
   return parent_ == nullptr ? Name() : parent_->CommandPath() + " " + Name();
 }
 
-Command& Command::Root() { return parent_ == nullptr ? *this : parent_->Root(); }
+Command& Command::Root() {
+  return parent_ == nullptr ? *this : parent_->Root();
+}
 
 bool Command::HasNameOrAlias(std::string_view word) const {
   if (Name() == word) return true;
@@ -29,7 +33,8 @@ Command& Command::AddCommand(std::unique_ptr<Command> child) {
 std::vector<Command*> Command::Commands() const {
   std::vector<Command*> all;
   all.reserve(children_.size());
-  for (const auto& child : children_) all.push_back(child.get());
+  for (const auto& child : children_)
+    all.push_back(child.get());
   return all;
 }
 
@@ -42,7 +47,8 @@ Command* Command::FindChild(std::string_view word) const {
 
 std::vector<Flag*> Command::LocalFlags() const {
   std::vector<Flag*> flags = local_flags_.All();
-  for (Flag* flag : persistent_flags_.All()) flags.push_back(flag);
+  for (Flag* flag : persistent_flags_.All())
+    flags.push_back(flag);
   return flags;
 }
 
@@ -53,7 +59,8 @@ std::vector<Flag*> Command::InheritedFlags() const {
       // A nearer declaration of the same name hides a farther one.
       bool hidden_by_nearer = local_flags_.Lookup(flag->name()) != nullptr ||
                               persistent_flags_.Lookup(flag->name()) != nullptr;
-      for (const Flag* seen : flags) hidden_by_nearer |= seen->name() == flag->name();
+      for (const Flag* seen : flags)
+        hidden_by_nearer |= seen->name() == flag->name();
       if (!hidden_by_nearer) flags.push_back(flag);
     }
   }
@@ -62,7 +69,8 @@ std::vector<Flag*> Command::InheritedFlags() const {
 
 std::vector<Flag*> Command::AllFlags() const {
   std::vector<Flag*> flags = LocalFlags();
-  for (Flag* flag : InheritedFlags()) flags.push_back(flag);
+  for (Flag* flag : InheritedFlags())
+    flags.push_back(flag);
   return flags;
 }
 

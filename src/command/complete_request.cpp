@@ -18,7 +18,9 @@ struct Candidate {
   std::string description;
 };
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
 
 // Whether the last word is a flag that takes the word being completed as its
 // value ("--format <TAB>").
@@ -46,7 +48,8 @@ void AddFlagCandidates(const Command& cmd, const std::string& partial,
     const std::string long_form = "--" + flag->name();
     if (long_form.starts_with(partial)) out.push_back({long_form, FirstLine(flag->usage())});
     const std::string short_form = "-" + flag->shorthand();
-    if (!flag->shorthand().empty() && !partial.starts_with("--") && short_form.starts_with(partial)) {
+    if (!flag->shorthand().empty() && !partial.starts_with("--") &&
+        short_form.starts_with(partial)) {
       out.push_back({short_form, FirstLine(flag->usage())});
     }
   }
@@ -82,7 +85,8 @@ bool Collect(Command& root, const Args& typed, const std::string& partial,
   Command* target = &cmd;
   if (cmd.is_help_command && positional.ok()) target = Find(root, *positional).command;
   for (const Command* child : ListedCommands(*target)) {
-    if (child->Name().starts_with(partial)) out.push_back({child->Name(), child->short_description});
+    if (child->Name().starts_with(partial))
+      out.push_back({child->Name(), child->short_description});
   }
   if (target == &cmd && ListedCommands(cmd).empty() && partial.empty()) {
     AddRequiredFlagCandidates(cmd, out);
@@ -104,10 +108,15 @@ void AnswerCompletionRequest(Command& root, const Args& words, bool descriptions
   std::string answer;
   for (const Candidate& candidate : candidates) {
     answer += candidate.name;
-    if (descriptions && !candidate.description.empty()) answer += "\t" + candidate.description;
-    answer += "\n";
+    if (descriptions && !candidate.description.empty()) {
+      answer += '\t';
+      answer += candidate.description;
+    }
+    answer += '\n';
   }
-  answer += ":" + std::to_string(understood ? kDirectiveNoFiles : kDirectiveError) + "\n";
+  answer += ':';
+  answer += std::to_string(understood ? kDirectiveNoFiles : kDirectiveError);
+  answer += '\n';
   Write(root.Out(), answer);
 }
 

@@ -10,34 +10,44 @@ namespace {
 
 std::string LongDescription(const std::string& shell, const std::string& program) {
   const std::string generate = program + " completion " + shell;
-  std::string text = "Write a " + shell + " script that completes the commands and flags of " +
-                     program + ".\n\n";
+  std::string text =
+      "Write a " + shell + " script that completes the commands and flags of " + program + ".\n\n";
   if (shell == "bash") {
     text +=
         "The script relies on the 'bash-completion' package; install it with the system's\n"
         "package manager first if it is missing.\n\n"
-        "To load it into the current shell:\n\n  source <(" + generate + ")\n\n"
+        "To load it into the current shell:\n\n  source <(" +
+        generate +
+        ")\n\n"
         "To load it into every new shell, save it once.\n"
-        "On Linux:\n\n  " + generate + " > /etc/bash_completion.d/" + program + "\n\n"
-        "On macOS:\n\n  " + generate + " > $(brew --prefix)/etc/bash_completion.d/" + program + "\n";
+        "On Linux:\n\n  " +
+        generate + " > /etc/bash_completion.d/" + program +
+        "\n\n"
+        "On macOS:\n\n  " +
+        generate + " > $(brew --prefix)/etc/bash_completion.d/" + program + "\n";
   } else if (shell == "zsh") {
     text +=
         "Completion must be enabled in zsh first. If it is not, add this line to ~/.zshrc:\n\n"
         "  autoload -U compinit; compinit\n\n"
-        "To load it into the current shell:\n\n  source <(" + generate + ")\n\n"
+        "To load it into the current shell:\n\n  source <(" +
+        generate +
+        ")\n\n"
         "To load it into every new shell, save it once.\n"
-        "On Linux:\n\n  " + generate + " > \"${fpath[1]}/_" + program + "\"\n\n"
-        "On macOS:\n\n  " + generate + " > $(brew --prefix)/share/zsh/site-functions/_" + program + "\n";
+        "On Linux:\n\n  " +
+        generate + " > \"${fpath[1]}/_" + program +
+        "\"\n\n"
+        "On macOS:\n\n  " +
+        generate + " > $(brew --prefix)/share/zsh/site-functions/_" + program + "\n";
   } else if (shell == "fish") {
-    text +=
-        "To load it into the current shell:\n\n  " + generate + " | source\n\n"
-        "To load it into every new shell, save it once:\n\n  " + generate +
-        " > ~/.config/fish/completions/" + program + ".fish\n";
+    text += "To load it into the current shell:\n\n  " + generate +
+            " | source\n\n"
+            "To load it into every new shell, save it once:\n\n  " +
+            generate + " > ~/.config/fish/completions/" + program + ".fish\n";
   } else {
-    text +=
-        "To load it into the current shell:\n\n  " + generate + " | Out-String | Invoke-Expression\n\n"
-        "To load it into every new shell, add the output of the command above to your\n"
-        "PowerShell profile ($PROFILE).\n";
+    text += "To load it into the current shell:\n\n  " + generate +
+            " | Out-String | Invoke-Expression\n\n"
+            "To load it into every new shell, add the output of the command above to your\n"
+            "PowerShell profile ($PROFILE).\n";
   }
   text += "\nStart a new shell afterwards for the saved script to take effect.\n";
   return text;

@@ -144,7 +144,8 @@ Register-ArgumentCompleter -CommandName '@PROG@' -Native -ScriptBlock {
 )SCRIPT";
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
 }
@@ -153,7 +154,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 std::string FunctionName(const std::string& program) {
   std::string name;
   for (const char c : program) {
-    const bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const bool word_char =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     name += word_char ? c : '_';
   }
   return name;

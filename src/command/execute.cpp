@@ -27,7 +27,8 @@ errors::Status CheckRequiredFlags(const Command& cmd) {
   if (missing.empty()) return errors::Status::Ok();
   std::sort(missing.begin(), missing.end());
   std::string names;
-  for (const std::string& name : missing) names += (names.empty() ? "" : "\", \"") + name;
+  for (const std::string& name : missing)
+    names += (names.empty() ? "" : "\", \"") + name;
   return errors::Error("required flag(s) \"" + names + "\" not set");
 }
 

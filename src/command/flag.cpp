@@ -52,18 +52,24 @@ errors::Status Flag::Set(std::string_view value) {
 
 std::string Flag::DefaultText() const {
   switch (type_) {
-    case FlagType::kString: return string_default_;
-    case FlagType::kInt: return std::to_string(int_default_);
-    case FlagType::kBool: return bool_default_ ? "true" : "false";
+    case FlagType::kString:
+      return string_default_;
+    case FlagType::kInt:
+      return std::to_string(int_default_);
+    case FlagType::kBool:
+      return bool_default_ ? "true" : "false";
   }
   return {};
 }
 
 bool Flag::DefaultIsZero() const {
   switch (type_) {
-    case FlagType::kString: return string_default_.empty();
-    case FlagType::kInt: return int_default_ == 0;
-    case FlagType::kBool: return !bool_default_;
+    case FlagType::kString:
+      return string_default_.empty();
+    case FlagType::kInt:
+      return int_default_ == 0;
+    case FlagType::kBool:
+      return !bool_default_;
   }
   return true;
 }
@@ -75,19 +81,22 @@ std::string Flag::DisplayName() const {
 Flag& FlagSet::StringVar(std::string* target, std::string name, std::string shorthand,
                          std::string default_value, std::string usage) {
   *target = std::move(default_value);
-  return Add(std::make_unique<Flag>(std::move(name), std::move(shorthand), std::move(usage), target));
+  return Add(
+      std::make_unique<Flag>(std::move(name), std::move(shorthand), std::move(usage), target));
 }
 
 Flag& FlagSet::Int64Var(std::int64_t* target, std::string name, std::string shorthand,
                         std::int64_t default_value, std::string usage) {
   *target = default_value;
-  return Add(std::make_unique<Flag>(std::move(name), std::move(shorthand), std::move(usage), target));
+  return Add(
+      std::make_unique<Flag>(std::move(name), std::move(shorthand), std::move(usage), target));
 }
 
 Flag& FlagSet::BoolVar(bool* target, std::string name, std::string shorthand, bool default_value,
                        std::string usage) {
   *target = default_value;
-  return Add(std::make_unique<Flag>(std::move(name), std::move(shorthand), std::move(usage), target));
+  return Add(
+      std::make_unique<Flag>(std::move(name), std::move(shorthand), std::move(usage), target));
 }
 
 Flag& FlagSet::Add(std::unique_ptr<Flag> flag) {
@@ -113,7 +122,8 @@ Flag* FlagSet::LookupShorthand(std::string_view shorthand) const {
 std::vector<Flag*> FlagSet::All() const {
   std::vector<Flag*> all;
   all.reserve(flags_.size());
-  for (const auto& flag : flags_) all.push_back(flag.get());
+  for (const auto& flag : flags_)
+    all.push_back(flag.get());
   return all;
 }
 

@@ -87,7 +87,8 @@ errors::Result<Args> ParseFlags(const std::vector<Flag*>& flags, const Args& arg
       continue;
     }
     if (word == "--") {
-      positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(next), args.end());
+      positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(next),
+                        args.end());
       break;
     }
     errors::Status status = word[1] == '-' ? ParseLong(flags, word, args, next)

@@ -20,7 +20,9 @@ errors::Error NumberError(std::string_view routine, std::string_view text, std::
   return errors::Error(std::move(message));
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Underscores may only separate digits, or follow a base prefix.
 bool UnderscoresWellPlaced(std::string_view s) {
@@ -28,7 +30,8 @@ bool UnderscoresWellPlaced(std::string_view s) {
   char last = '^';  // ^ start, 0 digit or prefix, _ underscore, ! anything else
   std::size_t i = 0;
   bool hex = false;
-  if (s.size() >= 2 && s[0] == '0' && (Lower(s[1]) == 'b' || Lower(s[1]) == 'o' || Lower(s[1]) == 'x')) {
+  if (s.size() >= 2 && s[0] == '0' &&
+      (Lower(s[1]) == 'b' || Lower(s[1]) == 'o' || Lower(s[1]) == 'x')) {
     i = 2;
     last = '0';
     hex = Lower(s[1]) == 'x';

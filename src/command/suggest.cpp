@@ -53,7 +53,8 @@ std::string SuggestionsText(const Command& cmd, std::string_view typed) {
   const std::vector<std::string> names = SuggestionsFor(cmd, typed);
   if (names.empty()) return {};
   std::string text = "\n\nDid you mean this?\n";
-  for (const std::string& name : names) text += "\t" + name + "\n";
+  for (const std::string& name : names)
+    text += "\t" + name + "\n";
   return text;
 }
 

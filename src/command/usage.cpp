@@ -10,10 +10,13 @@ namespace {
 constexpr std::size_t kMinNameColumn = 11;
 constexpr std::size_t kFlagUsageGap = 3;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string TrimRight(std::string text) {
-  while (!text.empty() && IsSpace(text.back())) text.pop_back();
+  while (!text.empty() && IsSpace(text.back()))
+    text.pop_back();
   return text;
 }
 
@@ -57,7 +60,9 @@ bool IsAvailable(const Command& cmd) {
   return static_cast<bool>(cmd.handler) || ListsSubCommands(cmd);
 }
 
-bool IsListed(const Command& cmd) { return cmd.is_help_command || IsAvailable(cmd); }
+bool IsListed(const Command& cmd) {
+  return cmd.is_help_command || IsAvailable(cmd);
+}
 
 std::vector<Command*> ListedCommands(const Command& cmd) {
   std::vector<Command*> listed;
@@ -70,7 +75,8 @@ std::vector<Command*> ListedCommands(const Command& cmd) {
 }
 
 std::string UseLine(const Command& cmd) {
-  std::string line = cmd.Parent() == nullptr ? cmd.use : cmd.Parent()->CommandPath() + " " + cmd.use;
+  std::string line =
+      cmd.Parent() == nullptr ? cmd.use : cmd.Parent()->CommandPath() + " " + cmd.use;
   if (!cmd.disable_flags_in_use_line) line += " [flags]";
   return line;
 }
@@ -79,7 +85,8 @@ std::string FlagTable(std::vector<Flag*> flags) {
   std::stable_sort(flags.begin(), flags.end(),
                    [](const Flag* a, const Flag* b) { return a->name() < b->name(); });
   std::size_t widest = 0;
-  for (const Flag* flag : flags) widest = std::max(widest, FlagLineStart(*flag).size());
+  for (const Flag* flag : flags)
+    widest = std::max(widest, FlagLineStart(*flag).size());
   const std::size_t column = widest + kFlagUsageGap;
   std::string table;
   for (const Flag* flag : flags) {
@@ -95,11 +102,13 @@ std::string UsageText(const Command& cmd) {
   if (lists) text += "\n  " + cmd.CommandPath() + " [command]";
   if (!cmd.aliases.empty()) {
     text += "\n\nAliases:\n  " + cmd.Name();
-    for (const std::string& alias : cmd.aliases) text += ", " + alias;
+    for (const std::string& alias : cmd.aliases)
+      text += ", " + alias;
   }
   if (lists) {
     std::size_t width = kMinNameColumn;
-    for (const Command* child : cmd.Commands()) width = std::max(width, child->Name().size());
+    for (const Command* child : cmd.Commands())
+      width = std::max(width, child->Name().size());
     text += "\n\nAvailable Commands:";
     for (const Command* child : ListedCommands(cmd)) {
       text += "\n  " + PadRight(child->Name(), width) + " " + child->short_description;
@@ -110,18 +119,18 @@ std::string UsageText(const Command& cmd) {
   const std::vector<Flag*> inherited = cmd.InheritedFlags();
   if (!inherited.empty()) text += "\n\nGlobal Flags:\n" + FlagTable(inherited);
   if (lists) {
-    text += "\n\nUse \"" + cmd.CommandPath() + " [command] --help\" for more information about a command.";
+    text += "\n\nUse \"" + cmd.CommandPath() +
+            " [command] --help\" for more information about a command.";
   }
   text += "\n";
   return text;
 }
 
 std::string HelpText(const Command& cmd) {
-  std::string intro = TrimRight(cmd.long_description.empty() ? cmd.short_description
-                                                             : cmd.long_description);
+  std::string intro =
+      TrimRight(cmd.long_description.empty() ? cmd.short_description : cmd.long_description);
   if (!intro.empty()) intro += "\n\n";
   return intro + UsageText(cmd);
 }
 
 }  // namespace command
-

@@ -86,7 +86,8 @@ TEST(Execute, FailureReportsErrorAndUsageOnStandardError) {
   ASSERT_FALSE(outcome.status.ok());
   EXPECT_EQ(outcome.status.error().Message(), "it failed");
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "Error: it failed\n" + command::UsageText(*tree.root->FindChild("beta")) + "\n");
+  EXPECT_EQ(outcome.err,
+            "Error: it failed\n" + command::UsageText(*tree.root->FindChild("beta")) + "\n");
 }
 
 TEST(Execute, ChecksArgumentsThenRequiredFlagsInNameOrder) {
@@ -124,10 +125,10 @@ TEST(Execute, UnknownCommandAtTheRootSuggestsNames) {
       {"ALPHA", "\n\nDid you mean this?\n\talpha\n"},
       {"c", "\n\nDid you mean this?\n\tcompletion\n"},
       {"b", "\n\nDid you mean this?\n\tbeta\n"},
-      {"al-", ""},       // aliases are not compared
-      {"hel", ""},       // help is never suggested
-      {"secret", ""},    // nor hidden commands
-      {"empt", ""},      // nor groups that list nothing
+      {"al-", ""},                                  // aliases are not compared
+      {"hel", ""},                                  // help is never suggested
+      {"secret", ""},                               // nor hidden commands
+      {"empt", ""},                                 // nor groups that list nothing
       {"bea", "\n\nDid you mean this?\n\tbeta\n"},  // one edit away
   };
   for (const auto& c : cases) {
@@ -154,7 +155,8 @@ TEST(Execute, ShellLeafRejectsWords) {
   Tree tree;
   auto outcome = tree.Execute({"completion", "zsh", "extra"});
   ASSERT_FALSE(outcome.status.ok());
-  EXPECT_EQ(outcome.status.error().Message(), R"(unknown command "extra" for "prog completion zsh")");
+  EXPECT_EQ(outcome.status.error().Message(),
+            R"(unknown command "extra" for "prog completion zsh")");
 }
 
 TEST(EditDistance, CountsEachEdit) {

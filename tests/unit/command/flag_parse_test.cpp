@@ -36,7 +36,8 @@ TEST(ParseFlags, ReadsValuesAndLeavesPositionals) {
       {{}, "", "json", 5, false, false, {}},
       {{"--name", "x", "pos"}, "x", "json", 5, false, false, {"pos"}},
       {{"--name=x=y"}, "x=y", "json", 5, false, false, {}},
-      {{"--name", "-dash"}, "-dash", "json", 5, false, false, {}},  // value taken whatever it looks like
+      {{"--name", "-dash"}, "-dash", "json", 5, false, false, {}},  // value taken whatever it looks
+                                                                    // like
       {{"--name", "--count"}, "--count", "json", 5, false, false, {}},
       {{"--format="}, "", "", 5, false, false, {}},  // empty value accepted
       {{"--count", "010"}, "", "json", 8, false, false, {}},
@@ -45,7 +46,8 @@ TEST(ParseFlags, ReadsValuesAndLeavesPositionals) {
       {{"-c", "1_000"}, "", "json", 1000, false, false, {}},
       {{"-c7"}, "", "json", 7, false, false, {}},
       {{"-c=9"}, "", "json", 9, false, false, {}},
-      {{"--verbose", "false"}, "", "json", 5, true, false, {"false"}},  // bare boolean takes no word
+      {{"--verbose", "false"}, "", "json", 5, true, false, {"false"}},  // bare boolean takes no
+                                                                        // word
       {{"--verbose=false"}, "", "json", 5, false, false, {}},
       {{"--verbose=T", "--all=1"}, "", "json", 5, true, true, {}},
       {{"-aV"}, "", "json", 5, true, true, {}},

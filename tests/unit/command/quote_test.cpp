@@ -24,7 +24,8 @@ TEST(Quote, EscapesWhatCannotBePrinted) {
       {"\xf3\xb0\x80\x80", R"("\U000f0000")"},                       // private use plane
       {"'", R"("'")"},
   };
-  for (const auto& c : cases) EXPECT_EQ(command::Quote(c.in), c.want) << c.in;
+  for (const auto& c : cases)
+    EXPECT_EQ(command::Quote(c.in), c.want) << c.in;
 }
 
 TEST(QuoteRune, UsesSingleQuotes) {

@@ -68,7 +68,8 @@ struct Tree {
     leaf->short_description = description;
     leaf->handler = [this](command::Command& cmd, const command::Args& args) -> errors::Status {
       std::string line = cmd.CommandPath() + ":";
-      for (const std::string& arg : args) line += " " + arg;
+      for (const std::string& arg : args)
+        line += " " + arg;
       ran.push_back(line);
       if (!args.empty() && args[0] == "fail") return errors::Error("it failed");
       return errors::Status::Ok();
