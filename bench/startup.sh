@@ -16,7 +16,7 @@ g++ -std=c++20 -O3 -DNDEBUG -Wall -Wextra -Wpedantic "$tmp/hello.cpp" -o "$tmp/h
 export HOME=$tmp
 hyperfine -N --warmup 50 --runs 1000 --export-markdown "$tmp/startup.md" \
   -n hello-world "$tmp/hello" \
-  -n "--help" "$bin --help" \
+  -n "orvanta-cli --help" "$bin --help" \
   -n "auth status" "$bin auth status" \
   -n "completion request" "$bin __complete tx l" >/dev/null
 cat "$tmp/startup.md"

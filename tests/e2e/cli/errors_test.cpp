@@ -24,6 +24,24 @@ TEST(Errors, ReportIsErrorLineUsageBlankLineThenMessageAgain) {
                        "\naccepts 1 arg(s), received 0\n");
 }
 
+TEST(Errors, HandlerFailureIsReportedTheSameWay) {
+  auto r = RunCli({"auth", "me"});  // empty home: no stored token
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, R"(Error: not logged in — run `orvanta-cli auth login`
+Usage:
+  orvanta-cli auth me [flags]
+
+Flags:
+  -h, --help   help for me
+
+Global Flags:
+      --format string   Output format: json or table (default "json")
+
+not logged in — run `orvanta-cli auth login`
+)");
+}
+
 TEST(Errors, MessagesOfTheRealTree) {
   const struct {
     std::vector<std::string> args;
