@@ -1,11 +1,13 @@
-// Valid and Reindent on arbitrary bytes: never crash; re-indented output is
-// itself valid, and re-indenting it again changes nothing.
+// Valid and Reindent on arbitrary bytes: never crash; valid input re-indents
+// exactly as the byte-at-a-time reference does, the output is itself valid,
+// and re-indenting it again changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "../tests/unit/json/reference_reindent.h"
 #include "json/reindent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string once = json::Indent(text);
+  if (once != json_reference::Indent(text)) std::abort();
   if (!json::Valid(once)) std::abort();
   if (json::Indent(once) != once) std::abort();
   return 0;

@@ -8,6 +8,7 @@
 #include "cli/output.h"
 #include "config/config.h"
 #include "consent/client.h"
+#include "http/call.h"
 
 namespace cli {
 namespace {
@@ -16,7 +17,7 @@ using command::Args;
 using command::Command;
 
 using ConsentOperation =
-    errors::Result<std::string> (consent::Client::*)(std::string_view token) const;
+    errors::Result<http::RawJSON> (consent::Client::*)(std::string_view token) const;
 
 // The road of every leaf: configuration, a valid token, one call, the answer
 // printed as received. Errors pass through unchanged.
@@ -26,9 +27,9 @@ command::Handler consentHandler(ConsentOperation operation) {
     const errors::Result<std::string> token = auth::GetValidToken(cfg);
     if (!token) return token.error();
     const consent::Client client = consent::NewClient(cfg);
-    const errors::Result<std::string> body = (client.*operation)(*token);
-    if (!body) return body.error();
-    PrintRawJSON(*body);
+    const errors::Result<http::RawJSON> answer = (client.*operation)(*token);
+    if (!answer) return answer.error();
+    PrintValidatedJSON(answer->body, answer->valid);
     return errors::Status::Ok();
   };
 }

@@ -31,8 +31,8 @@ void WriteOut(std::string_view bytes) {
 
 // Valid JSON is re-indented straight to standard output in chunks, so a large
 // body never exists twice in memory; anything else is written unchanged.
-void PrintIndentedOrRaw(std::string_view text) {
-  if (json::Valid(text)) {
+void PrintIndentedOrRaw(std::string_view text, bool valid) {
+  if (valid) {
     json::Reindent(text, WriteOut);
   } else {
     WriteOut(text);
@@ -60,15 +60,19 @@ void PrintJSON(const JSONMap& value) {
     }
   }
   compact.push_back('}');
-  PrintIndentedOrRaw(compact);
+  PrintIndentedOrRaw(compact, json::Valid(compact));
 }
 
 void PrintJSONRecord(std::string_view compact_json) {
-  PrintIndentedOrRaw(compact_json);
+  PrintIndentedOrRaw(compact_json, json::Valid(compact_json));
 }
 
 void PrintRawJSON(std::string_view body) {
-  PrintIndentedOrRaw(body);
+  PrintIndentedOrRaw(body, json::Valid(body));
+}
+
+void PrintValidatedJSON(std::string_view body, bool valid) {
+  PrintIndentedOrRaw(body, valid);
 }
 
 void PrintText(std::string_view text) {

@@ -27,6 +27,9 @@ void PrintJSONRecord(std::string_view compact_json);
 // Writes a service's answer re-indented, or unchanged when it is not valid
 // JSON, then a newline.
 void PrintRawJSON(std::string_view body);
+// The same for a body whose validity is already known (it was checked while
+// it downloaded), so a large answer is not scanned a second time.
+void PrintValidatedJSON(std::string_view body, bool valid);
 
 // Writes plain text (the table forms) unchanged.
 void PrintText(std::string_view text);

@@ -8,6 +8,7 @@
 #include "cli/output.h"
 #include "command/arg_checks.h"
 #include "config/config.h"
+#include "http/call.h"
 #include "transactions/client.h"
 #include "transactions/list_request.h"
 
@@ -19,7 +20,7 @@ using command::Command;
 using transactions::ListRequest;
 
 using TxCall =
-    std::function<errors::Result<std::string>(const transactions::Client&, const std::string&)>;
+    std::function<errors::Result<http::RawJSON>(const transactions::Client&, const std::string&)>;
 
 // The road of every leaf: configuration, a valid token, one call, the answer
 // printed as received. Errors pass through unchanged.
@@ -28,9 +29,9 @@ errors::Status runTxCall(const TxCall& call) {
   const errors::Result<std::string> token = auth::GetValidToken(cfg);
   if (!token) return token.error();
   const transactions::Client client = transactions::NewClient(cfg);
-  const errors::Result<std::string> body = call(client, *token);
-  if (!body) return body.error();
-  PrintRawJSON(*body);
+  const errors::Result<http::RawJSON> answer = call(client, *token);
+  if (!answer) return answer.error();
+  PrintValidatedJSON(answer->body, answer->valid);
   return errors::Status::Ok();
 }
 

@@ -17,4 +17,16 @@ namespace http {
 errors::Result<std::string> Call(const Client& client, const Request& request,
                                  std::string_view failure_context = "request failed");
 
+// The body of a 200 answer exactly as received, and whether it is one valid
+// JSON value. The check runs on the bytes while they arrive, so a large answer
+// is not read a second time just to learn whether it can be re-indented.
+struct RawJSON {
+  std::string body;
+  bool valid = false;
+};
+
+// Call, for services that answer with JSON text that is passed on unparsed.
+errors::Result<RawJSON> CallForRawJSON(const Client& client, const Request& request,
+                                       std::string_view failure_context = "request failed");
+
 }  // namespace http

@@ -11,7 +11,8 @@
 
 namespace http {
 
-errors::Result<Response> Client::Do(const Request& request) const {
+errors::Result<Response> Client::Do(const Request& request,
+                                    const BodyObserver& on_body_chunk) const {
   Request current = request;
   if (current.method.empty()) current.method = "GET";
   auto fail = [](const Request& r, std::string_view reason) {
@@ -42,7 +43,7 @@ errors::Result<Response> Client::Do(const Request& request) const {
                                  " ms reached while following redirects");
       }
     }
-    HopResult hop = PerformHop(api, easy.get(), current, time_left, options_.on_body_chunk);
+    HopResult hop = PerformHop(api, easy.get(), current, time_left, on_body_chunk);
     if (!hop.headers_complete) return fail(current, hop.ok ? "no answer" : hop.reason);
 
     Response response;
@@ -53,7 +54,7 @@ errors::Result<Response> Client::Do(const Request& request) const {
       return response;
     }
     if (!IsFollowedRedirect(hop.status) || hop.redirect_url.empty()) {
-      if (hop.body_withheld && options_.on_body_chunk) options_.on_body_chunk(response.body);
+      if (hop.body_withheld && on_body_chunk) on_body_chunk(response.body);
       return response;
     }
     errors::Result<URLParts> target = ParseURL(api, hop.redirect_url);

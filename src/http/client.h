@@ -29,13 +29,16 @@ struct Response {
   std::optional<errors::Error> body_error;
 };
 
+// Sees the bytes of an answer's body as they arrive, in order.
+using BodyObserver = std::function<void(std::string_view)>;
+
 struct Options {
   // Overall limit for the whole exchange, redirects and body included; zero
   // means no limit.
   std::chrono::milliseconds timeout{0};
   // Optional observer of the body as it arrives (for instance to validate a
   // large answer while it downloads).
-  std::function<void(std::string_view)> on_body_chunk;
+  BodyObserver on_body_chunk;
 };
 
 class Client {
@@ -45,7 +48,13 @@ class Client {
   // Sends the request. Fails only when no response was obtained; the error's
   // message names the method and the URL, then the reason, as in
   //   Post "https://host/login": Could not resolve host: host
-  errors::Result<Response> Do(const Request& request) const;
+  errors::Result<Response> Do(const Request& request) const {
+    return Do(request, options_.on_body_chunk);
+  }
+  // The same, with `on_body_chunk` observing this answer's body in place of
+  // the options' observer. Only the final answer's body is shown to it: the
+  // body of a redirect that is followed is not.
+  errors::Result<Response> Do(const Request& request, const BodyObserver& on_body_chunk) const;
 
  private:
   Options options_;

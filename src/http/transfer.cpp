@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "http/body_buffer.h"
 #include "http/redirect.h"
 
 namespace http {
@@ -15,6 +16,11 @@ namespace {
 // A Content-Length only sizes the buffer up front; past this the body grows
 // as it arrives, so a lying header cannot demand a huge allocation.
 constexpr size_t kMaxReserve = size_t{256} << 20;
+
+// libcurl's receive buffer. Its default of 16 KiB costs a read and a callback
+// for every 16 KiB of a large answer; the largest size it allows takes as
+// many bytes per read as the socket has ready.
+constexpr long kReceiveBuffer = 512L << 10;
 
 struct HopState {
   HopResult* result;
@@ -60,7 +66,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
       char* end = nullptr;
       unsigned long long n = std::strtoull(value.c_str(), &end, 10);
       if (!value.empty() && *end == '\0') {
-        st->result->body.reserve(static_cast<size_t>(std::min<unsigned long long>(n, kMaxReserve)));
+        ReserveBody(st->result->body,
+                    static_cast<size_t>(std::min<unsigned long long>(n, kMaxReserve)));
       }
     }
   } catch (const std::bad_alloc&) {
@@ -163,6 +170,7 @@ HopResult PerformHop(const CurlApi& api, CURL* easy, const Request& request,
   api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   api.easy_setopt(easy, CURLOPT_USERAGENT, "orvanta-cli");
   api.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  api.easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   api.easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   api.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(time_left.count()));
   api.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);

@@ -1,5 +1,6 @@
 // Client of the transactions service. Every operation returns the body of a
-// 200 answer exactly as received (possibly empty, possibly not JSON).
+// 200 answer exactly as received (possibly empty, possibly not JSON), with
+// whether it is valid JSON.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "config/config.h"
 #include "errors/error.h"
+#include "http/call.h"
 #include "http/client.h"
 #include "transactions/list_request.h"
 
@@ -17,17 +19,17 @@ class Client {
  public:
   explicit Client(std::string base_url);
 
-  errors::Result<std::string> List(std::string_view token, const ListRequest& req) const;
-  errors::Result<std::string> Search(std::string_view token, const ListRequest& req) const;
-  errors::Result<std::string> Sessions(std::string_view token, const ListRequest& req) const;
-  errors::Result<std::string> Count(std::string_view token, const ListRequest& req) const;
-  errors::Result<std::string> GetByID(std::string_view token, std::string_view id) const;
+  errors::Result<http::RawJSON> List(std::string_view token, const ListRequest& req) const;
+  errors::Result<http::RawJSON> Search(std::string_view token, const ListRequest& req) const;
+  errors::Result<http::RawJSON> Sessions(std::string_view token, const ListRequest& req) const;
+  errors::Result<http::RawJSON> Count(std::string_view token, const ListRequest& req) const;
+  errors::Result<http::RawJSON> GetByID(std::string_view token, std::string_view id) const;
 
  private:
-  errors::Result<std::string> postJSON(std::string_view token, std::string_view path,
-                                       const ListRequest& payload) const;
-  errors::Result<std::string> send(std::string_view token, std::string method,
-                                   std::string_view path, std::optional<std::string> body) const;
+  errors::Result<http::RawJSON> postJSON(std::string_view token, std::string_view path,
+                                         const ListRequest& payload) const;
+  errors::Result<http::RawJSON> send(std::string_view token, std::string method,
+                                     std::string_view path, std::optional<std::string> body) const;
 
   std::string baseURL;
   http::Client httpClient;  // no overall time limit
