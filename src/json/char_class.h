@@ -55,18 +55,10 @@ inline __m128i Load16(const char* p) {
 // First byte in [p, end) that is '"' or '\' (and, with `controls`, any byte
 // below 0x20); `end` when there is none. This is the inner loop of every
 // string body, so it looks at 16 bytes per step where the CPU allows.
-// Most strings are shorter than 32 bytes, so looking at 32 per step settles
-// them in the first step, whatever their length, without a mispredicted exit.
 template <bool controls>
 inline const char* FindStringSpecial(const char* p, const char* end) {
 #if defined(__SSE2__)
-  while (end - p >= 32) {
-    const unsigned mask =
-        SpecialMask16<controls>(Load16(p)) | (SpecialMask16<controls>(Load16(p + 16)) << 16);
-    if (mask != 0) return p + __builtin_ctz(mask);
-    p += 32;
-  }
-  if (end - p >= 16) {
+  while (end - p >= 16) {
     const unsigned mask = SpecialMask16<controls>(Load16(p));
     if (mask != 0) return p + __builtin_ctz(mask);
     p += 16;
@@ -95,36 +87,9 @@ inline const char* SkipString(const char* p, const char* end) {
   }
 }
 
-#if defined(__SSE2__)
-// Bit mask of the bytes among the 16 in `v` that end a number or literal.
-inline unsigned DelimiterMask16(__m128i v) {
-  // '[' and ']' differ from '{' and '}' only in bit 0x20.
-  const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-  const __m128i hits =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-                                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
-                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                                             _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
-                                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
-                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('"')))));
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-#endif
-
-// Past the number or literal that starts at `p`. Scalars are short but of
-// unpredictable length, so the common case finds the end in one 16-byte step.
+// Past the number or literal that starts at `p`.
 inline const char* SkipScalar(const char* p, const char* end) {
   const char* q = p + 1;
-#if defined(__SSE2__)
-  if (end - q >= 16) {
-    const unsigned mask = DelimiterMask16(Load16(q));
-    if (mask != 0) return q + __builtin_ctz(mask);
-    q += 16;
-  }
-#endif
   while (q != end && !kDelimiter[static_cast<unsigned char>(*q)])
     ++q;
   return q;

@@ -83,20 +83,16 @@ inline char* CopyString(const Output& out, char* o, const char*& p, const char* 
   const char* s = p + 1;
   *o++ = '"';
 #if defined(__SSE2__)
-  // Thirty-two bytes at a time are stored unconditionally and then kept up to
-  // the closing quote; a backslash keeps the escaped byte with it. Most
-  // strings end within the first step, so its exit is well predicted.
-  while (end - s >= 32) {
+  // Sixteen bytes at a time are stored unconditionally and then kept up to
+  // the closing quote; a backslash keeps the escaped byte with it.
+  while (end - s >= 16) {
     o = Reserve(out, o);
-    const __m128i low = internal::Load16(s);
-    const __m128i high = internal::Load16(s + 16);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
-    const unsigned mask =
-        internal::SpecialMask16<false>(low) | (internal::SpecialMask16<false>(high) << 16);
+    const __m128i block = internal::Load16(s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+    const unsigned mask = internal::SpecialMask16<false>(block);
     if (mask == 0) {
-      s += 32;
-      o += 32;
+      s += 16;
+      o += 16;
       continue;
     }
     const auto at = static_cast<unsigned>(__builtin_ctz(mask));
