@@ -1,9 +1,9 @@
 // The token file: the stored access and refresh token pair.
 #pragma once
 
-#include "errors/error.h"
-
 #include <string>
+
+#include "errors/error.h"
 
 namespace auth {
 

@@ -31,9 +31,7 @@ class Error {
   }
 
   // The whole message: this link's text, then ": " and the cause's message.
-  std::string Message() const {
-    return cause_ ? text_ + ": " + cause_->Message() : text_;
-  }
+  std::string Message() const { return cause_ ? text_ + ": " + cause_->Message() : text_; }
   const Error* Cause() const { return cause_.get(); }
 
   template <class D>

@@ -17,6 +17,23 @@ inline bool IsSpace(unsigned char c) {
   return c <= ' ' && (c == ' ' || c == '\n' || c == '\r' || c == '\t');
 }
 
+// The characters that may follow a backslash in a string, but for 'u'.
+inline bool IsShortEscape(unsigned char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+      return true;
+    default:
+      return false;
+  }
+}
+
 inline const char* SkipSpace(const char* p, const char* end) {
   while (p != end && IsSpace(static_cast<unsigned char>(*p)))
     ++p;

@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "json/char_class.h"
+
 namespace json {
 namespace {
 
@@ -180,27 +182,18 @@ void StreamValidator::Feed(std::string_view chunk) {
         break;
       }
 
-      case State::kEscape:
-        switch (*p++) {
-          case '"':
-          case '\\':
-          case '/':
-          case 'b':
-          case 'f':
-          case 'n':
-          case 'r':
-          case 't':
-            state = State::kString;
-            break;
-          case 'u':
-            hex_left_ = 4;
-            state = State::kHex;
-            break;
-          default:
-            state = State::kError;
-            break;
+      case State::kEscape: {
+        const unsigned char c = static_cast<unsigned char>(*p++);
+        if (internal::IsShortEscape(c)) {
+          state = State::kString;
+        } else if (c == 'u') {
+          hex_left_ = 4;
+          state = State::kHex;
+        } else {
+          state = State::kError;
         }
         break;
+      }
 
       case State::kHex:
         for (; p != end && hex_left_ > 0; ++p, --hex_left_) {

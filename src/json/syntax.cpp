@@ -69,25 +69,15 @@ class Scanner {
       }
       if (*p != '\\') return Fail(p, SyntaxContext::kStringLiteral);
       if (++p == end_) return Fail(p, SyntaxContext::kEndOfInput);
-      switch (*p) {
-        case '"':
-        case '\\':
-        case '/':
-        case 'b':
-        case 'f':
-        case 'n':
-        case 'r':
-        case 't':
-          ++p;
-          break;
-        case 'u':
-          ++p;
-          for (int i = 0; i < 4; ++i, ++p) {
-            if (p == end_ || !IsHexDigit(*p)) return Fail(p, SyntaxContext::kHexEscape);
-          }
-          break;
-        default:
-          return Fail(p, SyntaxContext::kEscape);
+      if (IsShortEscape(static_cast<unsigned char>(*p))) {
+        ++p;
+      } else if (*p == 'u') {
+        ++p;
+        for (int i = 0; i < 4; ++i, ++p) {
+          if (p == end_ || !IsHexDigit(*p)) return Fail(p, SyntaxContext::kHexEscape);
+        }
+      } else {
+        return Fail(p, SyntaxContext::kEscape);
       }
     }
   }
