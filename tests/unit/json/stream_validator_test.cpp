@@ -10,30 +10,15 @@
 #include <vector>
 
 #include "json/reindent.h"
+#include "validity_cases.h"
 
 namespace {
 
 std::vector<std::string> Documents() {
-  std::vector<std::string> docs = {
-      // valid
-      "0",
-      "-0",
-      "-0.0e+0",
-      "1E-2",
-      "12.5e10",
-      "123456789012345678901234567890",
-      "true",
-      "false",
-      "null",
-      R"("")",
-      R"(" \"\\\/\b\f\n\r\t\u00aF\uD800")",
-      "\"raw <&> \x7f é \xff\xc0 bytes\"",
-      "[]",
-      "{}",
-      "[ ]",
-      "{ \n }",
-      R"({"a":[1,{"b":null}],"a":"dup"})",
-      " \t\r\n{\"k\" : [ 1 , -2.5 , \"x\" ] }\t\r\n ",
+  std::vector<std::string> docs = json_cases::ValidTexts();
+  const std::vector<std::string> invalid = json_cases::InvalidTexts();
+  docs.insert(docs.end(), invalid.begin(), invalid.end());
+  const std::string extras[] = {
       R"({"b": { }, "a": [1, 2]})",
       "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]"
       "]]]"
@@ -42,53 +27,8 @@ std::vector<std::string> Documents() {
       R"({"long string that crosses a sixteen byte block \u0041 and more text":"v\"\\"})",
       "1 ",
       "[1\n]",
-      // invalid
-      "",
-      " \n",
-      "{}{}",
-      "{} x",
-      "1 2",
-      "01",
-      "-01",
-      "-",
-      "1.",
-      ".5",
-      "1e",
-      "1e+",
-      "+1",
-      "0x1",
-      "NaN",
-      "Infinity",
-      "tru",
-      "True",
-      "nul",
       "truex",
       "[nullx]",
-      "[",
-      "]",
-      "[1,]",
-      "[1 2]",
-      "[,1]",
-      "{\"a\"}",
-      "{\"a\":}",
-      "{\"a\":1,}",
-      "{\"a\" 1}",
-      "{a:1}",
-      "{1:1}",
-      "'x'",
-      "\"abc",
-      "\"\\\"",
-      "\"a\x1f\"",
-      std::string("\"\0\"", 3),
-      "\"\\a\"",
-      "\"\\u12\"",
-      "\"\\u12G4\"",
-      "\"\\U0041\"",
-      "\f1",
-      "\xef\xbb\xbf{}",
-      "<html>error</html>",
-      "[}",
-      "{]",
       "[1]]",
       "{\"a\":1}}",
       "[-]",
@@ -96,6 +36,7 @@ std::vector<std::string> Documents() {
       "[1e+]",
       "{\"a\":[}]",
   };
+  docs.insert(docs.end(), std::begin(extras), std::end(extras));
   // Deep nesting beyond one word of the container stack, balanced and not.
   docs.push_back(std::string(100, '[') + std::string(100, ']'));
   docs.push_back(std::string(100, '[') + std::string(99, ']'));
