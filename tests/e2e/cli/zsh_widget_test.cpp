@@ -21,8 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Loaded by the shell once it is up; the files in $HOME guard against a
-// fallback to file-name completion.
+// Loaded by the shell once it is up. Hidden, like the dump compinit writes,
+// so that the only name file-name completion could offer is "bogus-file".
 constexpr const char* kSetup = R"ZSH(
 autoload -U compinit && compinit -u
 source <(orvanta-cli completion zsh)
@@ -152,11 +152,11 @@ class ZshTerminal {
 class ZshWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(support::WriteFile(home_.Join("setup.zsh"), kSetup));
-    // Names a file-name fallback would pick for "bo" or an empty word.
+    ASSERT_TRUE(support::WriteFile(home_.Join(".setup.zsh"), kSetup));
+    // The one name a fallback to file-name completion would insert.
     ASSERT_TRUE(support::WriteFile(home_.Join("bogus-file"), ""));
     ASSERT_TRUE(zsh_.started()) << "cannot start /usr/bin/zsh on a pseudo-terminal";
-    ASSERT_TRUE(zsh_.Send("source ~/setup.zsh\n"));
+    ASSERT_TRUE(zsh_.Send("source ~/.setup.zsh\n"));
     ASSERT_TRUE(zsh_.ReadUntil("SETUP-DONE\r\n")) << zsh_.transcript();
   }
 
