@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build --output-on-failure -j2
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_BENCHMARKS=ON -DORVANTA_SANITIZE=OFF
+ctest --test-dir build --output-on-failure --no-tests=error -j2
 
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCHMARKS=OFF
-ctest --test-dir build-asan --output-on-failure -j2
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_TESTS=ON -DORVANTA_BUILD_BENCHMARKS=OFF
+ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
 
 scripts/fuzz.sh 15
