@@ -58,13 +58,13 @@ class ServiceTest : public ::testing::Test {
   // server unless given).
   support::ProcessResult Run(std::vector<std::string> args, std::string base_url = "") {
     if (base_url.empty()) base_url = server.url();
-    support::ProcessSpec spec;
-    spec.args = std::move(args);
-    spec.env["HOME"] = home.path();
-    spec.env["ORVANTA_AUTH_URL"] = server.url();
-    spec.env["ORVANTA_TRANSACTIONS_URL"] = base_url;
-    spec.env["ORVANTA_CONSENT_URL"] = base_url;
-    return support::Run(spec);
+    support::Launch launch;
+    launch.args = std::move(args);
+    launch.env["HOME"] = home.path();
+    launch.env["ORVANTA_AUTH_URL"] = server.url();
+    launch.env["ORVANTA_TRANSACTIONS_URL"] = base_url;
+    launch.env["ORVANTA_CONSENT_URL"] = base_url;
+    return support::Run(launch);
   }
 
   // The one request the command made; fails the test when there was not

@@ -32,10 +32,10 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-std::vector<std::string> BuildEnv(const ProcessSpec& spec) {
+std::vector<std::string> BuildEnv(const Launch& launch) {
   std::map<std::string, std::string> vars;
   if (const char* path = std::getenv("PATH")) vars["PATH"] = path;
-  for (const auto& [name, value] : spec.env) {
+  for (const auto& [name, value] : launch.env) {
     if (value) {
       vars[name] = *value;
     } else {
@@ -56,10 +56,10 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return out;
 }
 
-void Start(const ProcessSpec& spec, Child& child) {
+void Start(const Launch& launch, Child& child) {
   // A child that stops reading its stdin must not kill the test with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
-  child.deadline = Clock::now() + spec.timeout;
+  child.deadline = Clock::now() + launch.timeout;
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (::pipe2(in_pipe, O_CLOEXEC) != 0) return;
   if (::pipe2(out_pipe, O_CLOEXEC) != 0) {
@@ -75,22 +75,22 @@ void Start(const ProcessSpec& spec, Child& child) {
   posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.cwd.c_str());
+  if (!launch.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
 
-  std::vector<std::string> argv_strings{spec.program};
-  argv_strings.insert(argv_strings.end(), spec.args.begin(), spec.args.end());
-  std::vector<std::string> env_strings = BuildEnv(spec);
+  std::vector<std::string> argv_strings{launch.program};
+  argv_strings.insert(argv_strings.end(), launch.args.begin(), launch.args.end());
+  std::vector<std::string> env_strings = BuildEnv(launch);
   auto argv = CStrings(argv_strings);
   auto envp = CStrings(env_strings);
   pid_t pid = -1;
-  int rc = ::posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = ::posix_spawn(&pid, launch.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   if (rc != 0) {
     ::close(in_pipe[1]), ::close(out_pipe[0]), ::close(err_pipe[0]);
-    child.result.err = "cannot start " + spec.program;
+    child.result.err = "cannot start " + launch.program;
     return;
   }
   child.pid = pid;
@@ -99,7 +99,7 @@ void Start(const ProcessSpec& spec, Child& child) {
   child.out = out_pipe[0];
   child.err = err_pipe[0];
   ::fcntl(child.in, F_SETFL, O_NONBLOCK);
-  if (spec.stdin_data.empty()) CloseFd(child.in);
+  if (launch.stdin_data.empty()) CloseFd(child.in);
 }
 
 void ReadInto(int& fd, std::string& sink) {
@@ -143,7 +143,7 @@ void TryReap(Child& child, bool block) {
 
 // Moves data in and out of every child until all pipes are closed and every
 // child has ended, enforcing each child's deadline.
-void WaitAll(std::vector<Child>& children, const std::vector<ProcessSpec>& specs) {
+void WaitAll(std::vector<Child>& children, const std::vector<Launch>& launches) {
   for (;;) {
     std::vector<pollfd> fds;
     std::vector<std::pair<size_t, int*>> owners;
@@ -161,7 +161,7 @@ void WaitAll(std::vector<Child>& children, const std::vector<ProcessSpec>& specs
       auto [i, fd] = owners[k];
       Child& c = children[i];
       if (fd == &c.in) {
-        WriteStdin(c, specs[i].stdin_data);
+        WriteStdin(c, launches[i].stdin_data);
       } else {
         ReadInto(*fd, fd == &c.out ? c.result.out : c.result.err);
       }
@@ -182,19 +182,19 @@ void WaitAll(std::vector<Child>& children, const std::vector<ProcessSpec>& specs
 
 }  // namespace
 
-std::vector<ProcessResult> RunAll(const std::vector<ProcessSpec>& specs) {
-  std::vector<Child> children(specs.size());
-  for (size_t i = 0; i < specs.size(); ++i)
-    Start(specs[i], children[i]);
-  WaitAll(children, specs);
+std::vector<ProcessResult> RunAll(const std::vector<Launch>& launches) {
+  std::vector<Child> children(launches.size());
+  for (size_t i = 0; i < launches.size(); ++i)
+    Start(launches[i], children[i]);
+  WaitAll(children, launches);
   std::vector<ProcessResult> results;
   for (auto& c : children)
     results.push_back(std::move(c.result));
   return results;
 }
 
-ProcessResult Run(const ProcessSpec& spec) {
-  return RunAll({spec}).front();
+ProcessResult Run(const Launch& launch) {
+  return RunAll({launch}).front();
 }
 
 }  // namespace support

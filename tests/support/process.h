@@ -10,7 +10,7 @@
 
 namespace support {
 
-struct ProcessSpec {
+struct Launch {
   std::vector<std::string> args;  // arguments after the program name
   std::string program = ORVANTA_CLI_PATH;
   // Variables for the child. It starts from PATH alone (copied from this
@@ -32,10 +32,10 @@ struct ProcessResult {
 };
 
 // Runs one child to completion.
-ProcessResult Run(const ProcessSpec& spec);
+ProcessResult Run(const Launch& launch);
 
 // Starts every child before waiting for any, so that they run at the same
-// time, then waits for all. Results are in the order of `specs`.
-std::vector<ProcessResult> RunAll(const std::vector<ProcessSpec>& specs);
+// time, then waits for all. Results are in the order of `launches`.
+std::vector<ProcessResult> RunAll(const std::vector<Launch>& launches);
 
 }  // namespace support

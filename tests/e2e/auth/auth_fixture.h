@@ -57,13 +57,13 @@ class AuthE2E : public ::testing::Test {
   // UTC as the local zone unless `env` says otherwise.
   support::ProcessResult Run(std::vector<std::string> args,
                              std::map<std::string, std::optional<std::string>> env = {}) {
-    support::ProcessSpec spec;
-    spec.args = std::move(args);
-    spec.env = {{"HOME", home.path()}, {"ORVANTA_AUTH_URL", server.url()}, {"TZ", "UTC0"}};
+    support::Launch launch;
+    launch.args = std::move(args);
+    launch.env = {{"HOME", home.path()}, {"ORVANTA_AUTH_URL", server.url()}, {"TZ", "UTC0"}};
     for (auto& [key, value] : env)
-      spec.env[key] = value;
-    spec.timeout = std::chrono::seconds(60);
-    return support::Run(spec);
+      launch.env[key] = value;
+    launch.timeout = std::chrono::seconds(60);
+    return support::Run(launch);
   }
 
   // Checks a whole failure report: the "Error:" line, some usage text, and

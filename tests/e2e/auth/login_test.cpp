@@ -185,19 +185,19 @@ TEST(LoginOverHTTPS, TrustsTheCertificateNamedBySSLCertFile) {
   support::LoopbackServer server(support::LoopbackServer::Scheme::kHttps);
   ASSERT_TRUE(server.ok());
   server.On("POST", "/login", Reply(200, Envelope(kLoginData)));
-  support::ProcessSpec spec;
-  spec.args = {"auth", "login", "--email", "e", "--password", "p", "--format", "table"};
-  spec.env = {{"HOME", home.path()}, {"ORVANTA_AUTH_URL", server.url()}};
+  support::Launch launch;
+  launch.args = {"auth", "login", "--email", "e", "--password", "p", "--format", "table"};
+  launch.env = {{"HOME", home.path()}, {"ORVANTA_AUTH_URL", server.url()}};
 
-  auto untrusted = support::Run(spec);
+  auto untrusted = support::Run(launch);
   EXPECT_EQ(untrusted.exit_code, 1);
   EXPECT_NE(
       untrusted.err.find("Error: login request failed: Post \"" + server.url() + "/login\": "),
       std::string::npos)
       << untrusted.err;
 
-  spec.env["SSL_CERT_FILE"] = server.ca_cert_path();
-  auto trusted = support::Run(spec);
+  launch.env["SSL_CERT_FILE"] = server.ca_cert_path();
+  auto trusted = support::Run(launch);
   EXPECT_EQ(trusted.exit_code, 0) << trusted.err;
   EXPECT_EQ(trusted.out, "Login successful!\nEmail: a@b.co\nRole: admin\nProject: p-9 (owner)\n");
   EXPECT_EQ(support::ReadFile(home.Join(".orvanta-cli/tokens.json")), TokenFile("ACC", "REF"));

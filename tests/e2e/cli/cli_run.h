@@ -11,10 +11,10 @@ namespace cli_test {
 
 inline support::ProcessResult RunCli(const std::vector<std::string>& args) {
   support::TempDir home;
-  support::ProcessSpec spec;
-  spec.args = args;
-  spec.env["HOME"] = home.path();
-  return support::Run(spec);
+  support::Launch launch;
+  launch.args = args;
+  launch.env["HOME"] = home.path();
+  return support::Run(launch);
 }
 
 }  // namespace cli_test

@@ -17,14 +17,14 @@ std::string BinaryFolder() {
 // Runs `script` in `shell` with orvanta-cli on PATH; returns standard output.
 std::string RunShell(const std::string& shell, const std::vector<std::string>& shell_args,
                      const std::string& script) {
-  support::ProcessSpec spec;
-  spec.program = shell;
-  spec.args = shell_args;
-  spec.args.push_back(script);
+  support::Launch launch;
+  launch.program = shell;
+  launch.args = shell_args;
+  launch.args.push_back(script);
   const char* path = std::getenv("PATH");
-  spec.env["PATH"] = BinaryFolder() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
-  spec.env["HOME"] = "/nonexistent";
-  auto r = support::Run(spec);
+  launch.env["PATH"] = BinaryFolder() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+  launch.env["HOME"] = "/nonexistent";
+  auto r = support::Run(launch);
   EXPECT_EQ(r.exit_code, 0) << shell << " failed:\n" << r.err;
   return r.out;
 }

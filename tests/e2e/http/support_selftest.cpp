@@ -120,13 +120,13 @@ TEST(LoopbackServerTest, SlowReplyDoesNotHoldUpShutdown) {
 }
 
 TEST(ProcessTest, CapturesOutputsStatusAndUsesControlledEnvironment) {
-  support::ProcessSpec spec;
-  spec.program = "/bin/sh";
-  spec.args = {"-c", "cat; echo \"[$HOME][${TERM-unset}]\"; echo oops >&2; exit 3"};
-  spec.env = {{"HOME", "/h"}};
-  spec.stdin_data = std::string(300000, 'i');  // larger than a pipe buffer
+  support::Launch launch;
+  launch.program = "/bin/sh";
+  launch.args = {"-c", "cat; echo \"[$HOME][${TERM-unset}]\"; echo oops >&2; exit 3"};
+  launch.env = {{"HOME", "/h"}};
+  launch.stdin_data = std::string(300000, 'i');  // larger than a pipe buffer
   ::setenv("TERM", "leaked", 1);
-  auto r = support::Run(spec);
+  auto r = support::Run(launch);
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_EQ(r.out, std::string(300000, 'i') + "[/h][unset]\n");
@@ -134,19 +134,19 @@ TEST(ProcessTest, CapturesOutputsStatusAndUsesControlledEnvironment) {
 
   // Nothing of this process's environment leaks through but PATH, and that
   // can be removed too.
-  spec.program = "/usr/bin/env";
-  spec.args.clear();
-  spec.stdin_data.clear();
-  spec.env = {{"HOME", "/h"}, {"PATH", std::nullopt}};
-  EXPECT_EQ(support::Run(spec).out, "HOME=/h\n");
+  launch.program = "/usr/bin/env";
+  launch.args.clear();
+  launch.stdin_data.clear();
+  launch.env = {{"HOME", "/h"}, {"PATH", std::nullopt}};
+  EXPECT_EQ(support::Run(launch).out, "HOME=/h\n");
 }
 
 TEST(ProcessTest, KillsChildThatOutlivesItsTimeout) {
-  support::ProcessSpec spec;
-  spec.program = "/bin/sleep";
-  spec.args = {"30"};
-  spec.timeout = std::chrono::milliseconds(200);
-  auto r = support::Run(spec);
+  support::Launch launch;
+  launch.program = "/bin/sleep";
+  launch.args = {"30"};
+  launch.timeout = std::chrono::milliseconds(200);
+  auto r = support::Run(launch);
   EXPECT_TRUE(r.timed_out);
   EXPECT_EQ(r.term_signal, SIGKILL);
   EXPECT_EQ(r.exit_code, -1);
@@ -157,12 +157,12 @@ TEST(ProcessTest, RunAllRunsChildrenAtTheSameTime) {
   // happens if they run together.
   support::TempDir dir;
   std::string file = dir.Join("arrivals");
-  support::ProcessSpec spec;
-  spec.program = "/bin/sh";
-  spec.args = {"-c", "echo x >> \"$F\"; while [ $(wc -l < \"$F\") -lt 3 ]; do sleep 0.01; done"};
-  spec.env = {{"F", file}};
-  spec.timeout = std::chrono::seconds(10);
-  auto results = support::RunAll({spec, spec, spec});
+  support::Launch launch;
+  launch.program = "/bin/sh";
+  launch.args = {"-c", "echo x >> \"$F\"; while [ $(wc -l < \"$F\") -lt 3 ]; do sleep 0.01; done"};
+  launch.env = {{"F", file}};
+  launch.timeout = std::chrono::seconds(10);
+  auto results = support::RunAll({launch, launch, launch});
   ASSERT_EQ(results.size(), 3u);
   for (const auto& r : results) {
     EXPECT_FALSE(r.timed_out);
@@ -171,9 +171,9 @@ TEST(ProcessTest, RunAllRunsChildrenAtTheSameTime) {
 }
 
 TEST(ProcessTest, ReportsProgramThatCannotStart) {
-  support::ProcessSpec spec;
-  spec.program = "/nonexistent/program";
-  auto r = support::Run(spec);
+  support::Launch launch;
+  launch.program = "/nonexistent/program";
+  auto r = support::Run(launch);
   EXPECT_FALSE(r.started && r.exit_code == 0);
 }
 

@@ -53,12 +53,12 @@ class ProviderTest : public ::testing::Test {
   }
   std::string Stored() const { return support::ReadFile(TokensPath()).value_or("(missing)"); }
 
-  support::ProcessSpec Helper() const {
-    support::ProcessSpec spec;
-    spec.program = VALID_TOKEN_HELPER_PATH;
-    spec.env["HOME"] = home.path();
-    spec.env["ORVANTA_AUTH_URL"] = server.url();
-    return spec;
+  support::Launch Helper() const {
+    support::Launch launch;
+    launch.program = VALID_TOKEN_HELPER_PATH;
+    launch.env["HOME"] = home.path();
+    launch.env["ORVANTA_AUTH_URL"] = server.url();
+    return launch;
   }
 
   support::TempDir home;
@@ -162,10 +162,10 @@ TEST_F(ProviderTest, UnwritableStateAfterRenewalIsReportedAndOldPairKept) {
 
   // A file-size limit of zero: no new byte can be written anywhere, as on a
   // full or read-only disk, and independent of the user's privileges.
-  support::ProcessSpec spec = Helper();
-  spec.program = "/bin/sh";
-  spec.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", VALID_TOKEN_HELPER_PATH};
-  const auto r = support::Run(spec);
+  support::Launch launch = Helper();
+  launch.program = "/bin/sh";
+  launch.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", VALID_TOKEN_HELPER_PATH};
+  const auto r = support::Run(launch);
 
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
@@ -252,8 +252,8 @@ TEST_F(ProviderTest, ConcurrentProcessesRenewOnce) {
   });
   Store(ExpiringToken(), "refresh-0");
 
-  const std::vector<support::ProcessSpec> specs(8, Helper());
-  const auto results = support::RunAll(specs);
+  const std::vector<support::Launch> launches(8, Helper());
+  const auto results = support::RunAll(launches);
 
   std::set<std::string> tokens;
   for (const auto& r : results) {
